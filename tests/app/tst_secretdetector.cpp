@@ -6,21 +6,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString repeated(QStringView unit, qsizetype count)
-{
-    QString text;
-    for (qsizetype i = 0; i < count; ++i)
-        text += unit;
-    return text;
-}
-
 // A private-key block of exactly length clusters, each filler cluster made of
 // filler's code units.
 QString privateKeyBlock(qsizetype length, QStringView filler = u"A")
 {
     const QString begin = u"-----BEGIN RSA PRIVATE KEY-----\n"_s;
     const QString end = u"\n-----END RSA PRIVATE KEY-----"_s;
-    return begin + repeated(filler, length - begin.size() - end.size()) + end;
+    return begin + filler.toString().repeated(length - begin.size() - end.size()) + end;
 }
 
 } // namespace
